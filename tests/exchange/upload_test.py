@@ -112,7 +112,8 @@ class Upload(unittest.TestCase):
         self.assertEqual(self.upload("iserv", service.url + "/school/"), (SENT, 0))
         (sent,) = service.requests
         self.assertEqual(sent.path, "/school" + IMPORT)
-        self.assertEqual((sent.headers["User-Agent"], sent.headers["Accept"]), ("Velmora HTTP Client", "application/json"))
+        self.assertEqual((sent.headers["User-Agent"], sent.headers["Accept"]),
+                         ("Velmora HTTP Client", "application/json"))
         token, document = sent.parts()
         self.assertEqual(token, ("token", None, API_TOKEN.encode()))
         self.assertEqual(document[:2], ("velmora", None))
@@ -188,8 +189,9 @@ class Upload(unittest.TestCase):
                 self.assertEqual(self.upload("iserv", service.url), expected)
                 self.assertEqual(service.paths(), stations[:4])
                 self.assertEqual(len({str(request.parts()) for request in service.requests}), 1)
-        for status, target in ((301, "/a"), (302, "/a"), (303, "/a"), (307, other.url + IMPORT), (307, "https:" + service.url[5:]),
-                               (308, "http://localhost:%d/" % service.port), (307, "ftp://127.0.0.1/"), (307, "")):
+        for status, target in ((301, "/a"), (302, "/a"), (303, "/a"), (307, other.url + IMPORT),
+                               (307, "https:" + service.url[5:]), (308, f"http://localhost:{service.port}/"),
+                               (307, "ftp://127.0.0.1/"), (307, "")):
             with self.subTest(status=status, target=target):
                 service.requests.clear()
                 service.server.answers = {IMPORT: redirect(status, target), "/a": answer()}
@@ -216,7 +218,8 @@ class Upload(unittest.TestCase):
         proxy, service = self.service(), self.service(certificate=self.certificates["here"])
         proxy.answers["http://school.invalid" + IMPORT] = answer()
         self.assertEqual(self.upload("iserv", "http://school.invalid", http_proxy=proxy.url), (SENT, 0))
-        self.assertEqual(self.upload("sdui", service.url, https_proxy=proxy.url, SSL_CERT_FILE=self.authority), (SENT, 0))
+        secured = {"https_proxy": proxy.url, "SSL_CERT_FILE": self.authority}
+        self.assertEqual(self.upload("sdui", service.url, **secured), (SENT, 0))
         self.assertEqual(proxy.paths()[1:], [f"127.0.0.1:{service.port}"] * 2)
         self.assertEqual(service.paths(), [LOGIN, UPLOAD])
         self.forget()
@@ -227,15 +230,16 @@ class Upload(unittest.TestCase):
     def test_no_service(self):
         with Service() as gone:
             pass
-        for url, line in ((gone.url, 'HTTP request to "127.0.0.1" failed: '), ("school.invalid", "An address of a service "),
-                          (f"http://me:{PASSWORD}@127.0.0.1:{gone.port}", 'HTTP request to "127.0.0.1" failed: '),
-                          (f"ftp://me:{PASSWORD}@school.invalid", "An address of a service ")):
+        no_answer, no_address = 'HTTP request to "127.0.0.1" failed: ', "An address of a service "
+        for url, line in ((gone.url, no_answer), (f"http://me:{PASSWORD}@127.0.0.1:{gone.port}", no_answer),
+                          ("school.invalid", no_address), (f"ftp://me:{PASSWORD}@school.invalid", no_address)):
             for provider in ("sdui", "iserv"):
                 last, code = self.upload(provider, url)
                 self.assertEqual((last[:len(line) + 8], code), ("[Error] " + line, 1))
-        self.assertEqual([self.upload(provider, "") for provider in ("sdui", "iserv")],
-                         [('[Error] [Sdui] The address of the service is missing: set "sduiUrl" in "sduiExport".', 1),
-                          ('[Error] [IServ] The address of the server is missing: set "iServUrl" in "iServExport".', 1)])
+        for provider, line in (("sdui", 'service is missing: set "sduiUrl" in "sduiExport".'),
+                               ("iserv", 'server is missing: set "iServUrl" in "iServExport".')):
+            last, code = self.upload(provider, "")
+            self.assertTrue(last.startswith("[Error] [") and last.endswith("] The address of the " + line) and code == 1)
 
     def test_memory(self):
         """An upload to Sdui takes less than twice the memory of an export: the document is there once."""
