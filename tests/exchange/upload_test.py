@@ -249,7 +249,8 @@ class Upload(unittest.TestCase):
             pass
         no_answer, no_address = 'HTTP request to "127.0.0.1" failed: ', "An address of a service "
         for url, line in ((gone.url, no_answer), (f"http://me:{PASSWORD}@127.0.0.1:{gone.port}", no_answer),
-                          ("school.invalid", no_address), (f"ftp://me:{PASSWORD}@school.invalid", no_address)):
+                          ("school.invalid", no_address), (f"ftp://me:{PASSWORD}@school.invalid", no_address),
+                          ("https://school.invalid/#", no_address)):
             for provider in ("sdui", "iserv"):
                 last, code = self.upload(provider, url)
                 self.assertEqual((last[:len(line) + 8], code), ("[Error] " + line, 1))
