@@ -130,6 +130,15 @@ class Report(unittest.TestCase):
         found = self.run_program(CONSOLE, "export", "-s", "file", "-fn", "plan.velmora", "-o", "out")
         self.assertEqual([kind for kind, _ in self.warnings(found)], ["unknown-release"])
 
+    def test_it_keeps_secrets(self):
+        part = {"sourceFileName": "plan.velmora", "sduiPin": "secret-pin", "reportFileName": str(self.report)}
+        for address, target in [("http://anna:secret@127.0.0.1:1/x", "http://127.0.0.1:1/x"), ("secret", "")]:
+            settings = {"Velmora": {"sduiExport": {**part, "sduiUrl": address}}}
+            (self.folder / "cfg.json").write_text(json.dumps(settings), "utf-8")
+            found = self.run_program(CONSOLE, "export", "-p", "sdui", "-c", "cfg.json", report=False)
+            self.assertEqual((found["job"], found["exitCode"], found["target"]), ("upload-sdui", 1, target))
+            self.assertNotIn("secret", self.report.read_text("utf-8"))
+
     def test_it_replaces_nothing_that_the_run_uses(self):
         (self.set / "Rooms.csv").write_text("Id;Code\n", "utf-8")
         parts = {"ocfImport": {"sourceFolderName": "in", "targetFileName": "plan.velmora"},
