@@ -69,7 +69,7 @@ class Report(unittest.TestCase):
         return [(warning["kind"], warning["text"]) for warning in found["warnings"]]
 
     def test_an_export_counts_the_rows_of_its_files(self):
-        skipped = []
+        skipped, all_objects = [], []
         for filtered in (True, False):
             found = self.host("export", sourceFileName="plan.velmora", targetFolderName="out",
                               onlyScheduledCourses=filtered, onlyScheduledLessons=filtered)
@@ -79,11 +79,14 @@ class Report(unittest.TestCase):
                     counts[path.name] = len(list(csv.reader(file, delimiter=";"))) - (path.name != "_Manifest.csv")
             self.assertEqual({file["name"]: file["rows"] for file in found["files"]}, counts)
             skipped.append(sum(file["skipped"] for file in found["files"]))
+            all_objects.append([(file["name"], file["rows"] + file["skipped"]) for file in found["files"]
+                                if file["name"] in ("Courses.csv", "ScheduledLessons.csv")])
             self.assertEqual([stage["name"] for stage in found["stages"]], ["open", "export"])
             self.assertEqual((found["job"], found["source"], found["target"]), ("export", "plan.velmora", "out"))
             self.assertEqual(found["data"]["release"], "6.0.172")
             self.assertGreater(found["peakBytes"], 1 << 20)
         self.assertGreater(skipped[0], skipped[1])
+        self.assertEqual(*all_objects)
 
     def test_an_import_counts_what_becomes_of_objects(self):
         self.run_program(CONSOLE, "export", "-s", "file", "-fn", "plan.velmora", "-o", "out")
@@ -118,20 +121,41 @@ class Report(unittest.TestCase):
         found = self.run_program(CONSOLE, "export", "-s", "flie")
         self.assertEqual(self.warnings(found), [("no-job", 'No job was run: the option -s has the value "flie".')])
         found = self.run_program(CONSOLE, "export", "-s", "file", "-fn", "gone.velmora")
-        self.assertEqual((found["error"], found["exitCode"]), ("Local Velmora file does not exist.", 1))
+        self.assertEqual(found["exitCode"], 1)
+        self.assertRegex(found["error"], r'^Local Velmora file does not exist\. \(File ".*[/\\]gone\.velmora"\)$')
+        found = self.run_program(CONSOLE, "export", "-p", "sdui", "-c", "gone.json")
+        self.assertEqual((found["job"], "gone.json" in found["error"]), ("upload-sdui", True))
         text = self.plan.read_text("utf-8").replace("<DataformatRelease>6.0.172<", "<DataformatRelease>old<")
         self.plan.write_text(text, "utf-8")
         found = self.run_program(CONSOLE, "export", "-s", "file", "-fn", "plan.velmora", "-o", "out")
         self.assertEqual([kind for kind, _ in self.warnings(found)], ["unknown-release"])
 
+    def test_it_keeps_secrets(self):
+        part = {"sourceFileName": "plan.velmora", "sduiPin": "secret-pin", "reportFileName": str(self.report)}
+        for address, target in [("http://anna:secret@127.0.0.1:1/x", "http://127.0.0.1:1/x"), ("secret", "")]:
+            settings = {"Velmora": {"sduiExport": {**part, "sduiUrl": address}}}
+            (self.folder / "cfg.json").write_text(json.dumps(settings), "utf-8")
+            found = self.run_program(CONSOLE, "export", "-p", "sdui", "-c", "cfg.json", report=False)
+            self.assertEqual((found["job"], found["exitCode"], found["target"]), ("upload-sdui", 1, target))
+            self.assertNotIn("secret", self.report.read_text("utf-8"))
+
     def test_it_replaces_nothing_that_the_run_uses(self):
-        before = self.plan.read_bytes()
-        done = subprocess.run([CONSOLE, "export", "-s", "file", "-fn", "plan.velmora", "-o", "out"], check=False,
-                              capture_output=True, timeout=BOUND, cwd=self.folder, text=True,
-                              env={"HOME": str(self.folder), "VELMORA_REPORT": str(self.folder / "plan.velmora")})
-        self.assertEqual(done.returncode, 1)
-        self.assertIn('[Error] The report may not take the place of "plan.velmora".', done.stdout)
-        self.assertEqual(self.plan.read_bytes(), before)
+        (self.set / "Rooms.csv").write_text("Id;Code\n", "utf-8")
+        parts = {"ocfImport": {"sourceFolderName": "in", "targetFileName": "plan.velmora"},
+                 "jsonExport": {"sourceFileName": "plan.velmora", "targetFileName": "new.json"}}
+        (self.folder / "cfg.json").write_text(json.dumps({"Velmora": parts}), "utf-8")
+        (self.folder / "broken.json").write_text("{", "utf-8")
+        before = {path: path.read_bytes() for path in self.folder.rglob("*.*")}
+        newguids = (CONSOLE, "newguids", "-f", "plan.velmora")
+        for report, *words in [("plan.velmora", *newguids), ("in/../plan.velmora", *newguids),
+                               ("cfg.json", HOST, "import", "cfg.json"), ("in/Rooms.csv", HOST, "import", "cfg.json"),
+                               ("in/New.CSV", HOST, "import", "cfg.json"), ("new.json", HOST, "publish", "cfg.json"),
+                               ("broken.json", HOST, "import", "broken.json")]:
+            done = subprocess.run(words, check=False, capture_output=True, timeout=BOUND, cwd=self.folder, text=True,
+                                  env={"HOME": str(self.folder), "VELMORA_REPORT": report})
+            self.assertEqual((done.returncode, done.stdout.count("[Error]")), (1, 1), report)
+            self.assertIn(f'The report may not take the place of "{report}"', done.stdout)
+            self.assertEqual({path: path.read_bytes() for path in self.folder.rglob("*.*")}, before, report)
 
 
 PLAN_LACKS = "99999999-9999-9999-9999-999999999999"
